@@ -8,6 +8,7 @@
 #include "net/cookie_store.h"
 #include "runtime/entry_table.h"
 #include "runtime/heap.h"
+#include "test_support.h"
 
 namespace velmora::net {
 namespace {
@@ -103,6 +104,27 @@ TEST_F(PageReaderTest, NothingReadGivesTheEmptyByteSet) {
         EXPECT_EQ(Read(address), "<null>") << address;
     RawServer empty("HTTP/1.0 204 No Content\r\n\r\n");
     EXPECT_EQ(Read(Base(empty) + "/"), "<null>");
+}
+
+TEST_F(PageReaderTest, TheAddressesLoginGoesOutWithTheFirstRequest) {
+    RawServer server("HTTP/1.0 200 OK\r\nContent-Length: 1\r\n\r\n.");
+    EXPECT_EQ(Read("http://user:pass@127.0.0.1:" + std::to_string(server.Port()) + "/"), ".");
+    EXPECT_NE(server.LastRequest().find("Authorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos)
+        << server.LastRequest();
+}
+
+// WinHTTP's own default proxy would take http_proxy and not no_proxy.
+TEST_F(PageReaderTest, NoProxyNamesWhatGoesDirect) {
+    RawServer server("HTTP/1.0 200 OK\r\nContent-Length: 1\r\n\r\n.");
+    testing::SetVariable("http_proxy", "http://127.0.0.1:" + std::to_string(testing::ClosedPort()));
+    for (const char* noProxy : {"127.0.0.1", "example.com, 127.0.0.1", "*"}) {
+        testing::SetVariable("no_proxy", noProxy);
+        EXPECT_EQ(Read(Base(server) + "/"), ".") << noProxy;
+    }
+    testing::SetVariable("no_proxy", "example.com");
+    EXPECT_EQ(Read(Base(server) + "/"), "<null>") << "through the closed proxy";
+    testing::SetVariable("http_proxy", "");
+    testing::SetVariable("no_proxy", "");
 }
 
 TEST_F(PageReaderTest, SharesTheCookieStore) {
